@@ -136,7 +136,7 @@ TEST_F(ServerSetup, APasswordIsUsedAndNeverShown) {
       {"postgresql://anne:s3?cret@host/base", "postgresql://anne@host/base"},
   };
   for (const auto& [url, shown] : cases) EXPECT_EQ(PostgresDatabase::without_password(url), shown);
-  const std::string absent = "absent.invalid/base";
+  const std::string absent = "127.0.0.1:1/base";
   for (const std::string& url :
        {"postgresql://anne:s3cret@" + absent, "postgresql://anne:s3%cret@" + absent,
         "postgresql://anne:s3@cret@" + absent, "postgresql://" + absent + "?password=s3cret%",
